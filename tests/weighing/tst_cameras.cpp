@@ -52,6 +52,13 @@ private Q_SLOTS:
             << "rtspsrc location=\"rtsp://op:s3nha@cam/h264\" latency=0 ! decodebin";
         QTest::newRow("gst") << "gst: videotestsrc"
                              << "videotestsrc";
+        QTest::newRow("foto") << "/srv/treino/Caminhão 1.JPG"
+                              << "filesrc location=\"/srv/treino/Caminhão 1.JPG\" ! decodebin ! imagefreeze "
+                                 "is-live=true";
+        QTest::newRow("foto sem caminho completo") << "treino/caminhao.jpg"
+                                                   << "";
+        QTest::newRow("aspas na foto") << "/tmp/a\" ! filesink location=/tmp/x.jpg"
+                                       << "";
         QTest::newRow("nome solto") << "camera1"
                                     << "";
         QTest::newRow("http") << "http://cam/video"
@@ -86,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(c[0].nome, QStringLiteral("Frente"));
         QCOMPARE(c[0].origem, QStringLiteral("/dev/video2"));
         QCOMPARE(erro, QStringLiteral("Câmera Traseira inválida em viga.ini: \"camera-dos-fundos\" não é um "
-                                      "dispositivo /dev/video nem um endereço rtsp://."));
+                                      "dispositivo /dev/video, um endereço rtsp:// nem o caminho completo "
+                                      "de uma foto .jpg ou .png."));
     }
 
     // One camera answers with a JPEG, the other never does. The request
@@ -130,6 +138,25 @@ private Q_SLOTS:
         QVERIFY(!a[0].jpeg.isEmpty());
         QVERIFY(!b[0].jpeg.isEmpty());
         QVERIFY(!d[0].jpeg.isEmpty());
+    }
+
+    // A still picture answers every request with itself.
+    void fotoParada()
+    {
+        QTemporaryDir d;
+        const QString arquivo = d.filePath(QStringLiteral("caminhao.png"));
+        QImage quadro(64, 48, QImage::Format_RGB32);
+        quadro.fill(Qt::red);
+        QVERIFY(quadro.save(arquivo));
+        Cameras c({{QStringLiteral("Frente"), arquivo}});
+        for (int i = 0; i < 2; ++i) {
+            const QList<FotoCamera> f = espera(c, c.pede());
+            QVERIFY2(f[0].falha.isEmpty(), qPrintable(f[0].falha));
+            QImage imagem;
+            QVERIFY(imagem.loadFromData(f[0].jpeg, "JPG"));
+            QCOMPARE(imagem.size(), QSize(64, 48));
+            QVERIFY(qRed(imagem.pixel(32, 24)) > 200 && qGreen(imagem.pixel(32, 24)) < 60);
+        }
     }
 
     // A request dropped (the save failed) is never answered.
